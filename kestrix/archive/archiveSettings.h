@@ -3,7 +3,8 @@
 // Where the archive is: the [archive] section of the configuration file.
 //   enabled=0                                   no archive at all
 //   url=postgresql://user[:password]@host:port/database   a shared server
-// Without a url the archive is the SQLite file archive.sqlite in the data folder.
+// Without a url the archive is the SQLite file archive.sqlite beside the configuration file,
+// that is in the data folder.
 
 #include <string>
 
