@@ -1,26 +1,35 @@
 #pragma once
 
 // Where the archive is: the [archive] section of the configuration file.
-//   enabled=0                                   no archive at all
-//   url=postgresql://user[:password]@host:port/database   a shared server
-// Without a url the archive is the SQLite file archive.sqlite beside the configuration file,
-// that is in the data folder.
+//   enabled=no                                  no archive at all (1/0, true/false, yes/no, on/off)
+//   path=FILE                                   the SQLite file, when not the default one
+//   url=postgresql://user[:password]@host:port/database[?sslmode=require&...]   a shared server
+//   lock_timeout=30                             seconds a writer waits for another one
+// Without a url or path the archive is the SQLite file archive.sqlite beside the configuration
+// file, that is in the data folder.
 
 #include <string>
 
 namespace kestrix::archive {
 
 inline constexpr const char* kArchiveFileName = "archive.sqlite";
+inline constexpr int kDefaultLockTimeoutSeconds = 30;
 
 struct ArchiveSettings {
     bool enabled = true;
     std::string url;        // empty: the SQLite file
     std::string sqlitePath; // used when url is empty
+    int lockTimeoutSeconds = kDefaultLockTimeoutSeconds;
+    // A setting that cannot be read, naming its key; the archive is refused with it.
+    std::string problem;
 };
 
 ArchiveSettings ReadArchiveSettings(const std::string& configPath);
 
 // What the about box and the messages show: the file, or the url without its password.
 std::string ArchivePlace(const ArchiveSettings& settings);
+
+// The url with any password replaced by "***", even when it does not parse.
+std::string UrlWithoutPassword(const std::string& url);
 
 } // namespace kestrix::archive
