@@ -5,8 +5,8 @@
 //   path=FILE                                   the SQLite file, when not the default one
 //   url=postgresql://user[:password]@host:port/database[?sslmode=require&...]   a shared server
 //   lock_timeout=30                             seconds a writer waits for another one
-// Without a url or path the archive is the SQLite file archive.sqlite beside the configuration
-// file, that is in the data folder.
+// Without a url or path the archive is the SQLite file archive.sqlite in the data folder, or
+// beside the configuration file when another one was named (archiveMove.h).
 
 #include <string>
 
@@ -17,8 +17,9 @@ inline constexpr int kDefaultLockTimeoutSeconds = 30;
 
 struct ArchiveSettings {
     bool enabled = true;
-    std::string url;        // empty: the SQLite file
-    std::string sqlitePath; // used when url is empty
+    std::string url;         // empty: the SQLite file
+    std::string sqlitePath;  // used when url is empty
+    bool defaultFile = true; // no path named
     int lockTimeoutSeconds = kDefaultLockTimeoutSeconds;
     // A setting that cannot be read, naming its key; the archive is refused with it.
     std::string problem;
