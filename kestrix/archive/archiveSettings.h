@@ -4,7 +4,7 @@
 //   enabled=no                                  no archive at all (1/0, true/false, yes/no, on/off)
 //   path=FILE                                   the SQLite file, when not the default one
 //   url=postgresql://user[:password]@host:port/database[?sslmode=require&...]   a shared server
-//   lock_timeout=30                             seconds a writer waits for another one
+//   lock_timeout=30                             seconds (0 to 86400) a writer waits for another
 // Without a url or path the archive is the SQLite file archive.sqlite in the data folder, or
 // beside the configuration file when another one was named (archiveMove.h).
 
@@ -14,6 +14,7 @@ namespace kestrix::archive {
 
 inline constexpr const char* kArchiveFileName = "archive.sqlite";
 inline constexpr int kDefaultLockTimeoutSeconds = 30;
+inline constexpr int kMaxLockTimeoutSeconds = 86400;
 
 struct ArchiveSettings {
     bool enabled = true;
